@@ -183,36 +183,15 @@ int runOnEveryPort(cli::ManyPortsRun run, const std::string& command, const std:
         std::cout << "port,time,raw,value,unit" << std::endl;
         run.sharedOut = &sharedOut;
     }
-    if (command == "read" && !outputFolder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(pathFromUtf8(outputFolder), error);
-    }
     std::vector<cli::PortResult> results = cli::runOnManyPorts(run);
     if (command == "read" && outputFolder.empty()) {
-        // Every port has its entry: a failed read one with the reason, so that none is
-        // silently missing. The messages went to standard error as they happened.
-        std::string array = "[";
-        for (const cli::PortResult& result : results) {
-            const std::string entry = result.status == cli::kSuccess
-                                          ? result.out
-                                          : failedReadJson(result.port, cli::problemOf(result));
-            array += (array.size() > 1 ? ",\n" : "\n") +
-                     entry.substr(0, entry.find_last_not_of('\n') + 1);
-        }
-        std::cout << array << "\n]\n";
+        // The messages went to standard error as they happened.
+        std::cout << cli::readArrayJson(results);
     } else if (command != "measure") {
+        if (command == "read") {
+            cli::saveEachRead(results, outputFolder);
+        }
         for (cli::PortResult& result : results) {
-            if (command == "read" && result.status == cli::kSuccess) {
-                const std::string path = outputFolder + "/" + portFileName(result.port) + ".json";
-                std::ofstream file(pathFromUtf8(path));
-                file << result.out;
-                file.close();
-                result.out = file ? "written to " + path : "";
-                if (!file) {
-                    result.status = cli::kBadInput;
-                    result.err = "cannot write " + path;
-                }
-            }
             if (result.status == cli::kSuccess && result.out.empty()) {
                 result.out = "ok";
             }

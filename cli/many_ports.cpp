@@ -1,8 +1,13 @@
 #include "cli/many_ports.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "device/config_file.h"
+#include "device/file_paths.h"
 
 #include "device/port_name_rules.h"
 #include "device/register_map.h"
@@ -200,6 +205,36 @@ std::string summaryLine(const PortResult& result) {
 
 std::string problemOf(const PortResult& result) {
     return oneLine(result.err);
+}
+
+std::string readArrayJson(const std::vector<PortResult>& results) {
+    std::string array = "[";
+    for (const PortResult& result : results) {
+        const std::string entry =
+            result.status == kSuccess ? result.out : failedReadJson(result.port, problemOf(result));
+        array +=
+            (array.size() > 1 ? ",\n" : "\n") + entry.substr(0, entry.find_last_not_of('\n') + 1);
+    }
+    return array + "\n]\n";
+}
+
+void saveEachRead(std::vector<PortResult>& results, const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(pathFromUtf8(folder), error);
+    for (PortResult& result : results) {
+        if (result.status != kSuccess) {
+            continue;
+        }
+        const std::string path = folder + "/" + portFileName(result.port) + ".json";
+        std::ofstream file(pathFromUtf8(path));
+        file << result.out;
+        file.close();
+        result.out = file ? "written to " + path : "";
+        if (!file) {
+            result.status = kBadInput;
+            result.err = "cannot write " + path;
+        }
+    }
 }
 
 int overallStatus(const std::vector<PortResult>& results) {

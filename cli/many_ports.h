@@ -80,6 +80,16 @@ std::string summaryLine(const PortResult& result);
 // What went wrong on a port, on one line without the program's name.
 std::string problemOf(const PortResult& result);
 
+// read's output for several ports: a JSON array in which every port has its entry, a
+// failed read one with the reason ({"port": …, "error": …}), so that none is silently
+// missing.
+std::string readArrayJson(const std::vector<PortResult>& results);
+
+// read -o FOLDER for several ports: each configuration read goes into FOLDER/<port>.json
+// (the folder made when missing) and its result says where; a file that cannot be
+// written fails its port with kBadInput.
+void saveEachRead(std::vector<PortResult>& results, const std::string& folder);
+
 // The worst exit status of all ports: 0 only when every port succeeded.
 int overallStatus(const std::vector<PortResult>& results);
 

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
 
 #include "device/config_file.h"
@@ -20,6 +25,10 @@ using testing::echoed;
 using testing::exchange;
 using testing::sent;
 
+// One table of ports; the rows of one command run at once. A row shows its summary
+// line (write, read -o), its entry of read's array, or the end of each of its CSV
+// lines (measure, after "PORT,"); a failing row's message is said on the shared error
+// stream as it happens, after its port.
 TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
     const Configuration wanted = parseConfigurationJson(R"j({"input": "PT-100",
         "unit": "deg C", "lower": -100, "upper": 500, "offset": 0.5, "output": "4mA ~ 20mA",
@@ -35,36 +44,71 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
                   echoed(5, 6, 1),
                   echoed(6, 0, 10),
                   {collected(0), sent(4, 0x1006, 1), collected(7)}});
+    // A folder under a plain file cannot be made.
+    const std::string plainFile = "/tmp/kelvane-many-ports-" + std::to_string(getpid());
+    std::ofstream(plainFile) << "x";
+    const std::string blocked = plainFile + "/out";
+    enum class Command { Write, Read, ReadIntoFolder, Measure };
     // How a port's device behaves besides its simulator fault.
     enum class Peer { Simulator, Exceptions, Absent, Throws, CtrlC };
     const struct {
+        Command command;
         const char* port;
         std::optional<sim::Fault> fault;
         int status;
-        const char* summary;
+        std::string shows;
+        const char* said = nullptr;  // the message of a failing port
         Peer peer = Peer::Simulator;
     } rows[] = {
-        {"/dev/ttyUSB0", std::nullopt, kSuccess, "/dev/ttyUSB0\tQTR-H\t200001\tWrite Success"},
-        {"/dev/ttyUSB1", sim::Fault::NoReply, kDeviceFailed,
-         "/dev/ttyUSB1\t-\t-\tFAILED: no reply from the device on /dev/ttyUSB1"},
-        {"/dev/ttyUSB2", sim::Fault::StoreFails, kDeviceFailed,
+        {Command::Write, "/dev/ttyUSB0", std::nullopt, kSuccess,
+         "/dev/ttyUSB0\tQTR-H\t200001\tWrite Success"},
+        {Command::Write, "/dev/ttyUSB1", sim::Fault::NoReply, kDeviceFailed,
+         "/dev/ttyUSB1\t-\t-\tFAILED: no reply from the device on /dev/ttyUSB1",
+         "no reply from the device on /dev/ttyUSB1"},
+        {Command::Write, "/dev/ttyUSB2", sim::Fault::StoreFails, kDeviceFailed,
          "/dev/ttyUSB2\tQTR-H\t200001\tFAILED: the device on /dev/ttyUSB2 reported that it did "
-         "not store the configuration (Write Memory Fail)"},
-        {"/dev/ttyUSB3", std::nullopt, kSuccess, "/dev/ttyUSB3\tQTR-H\t200001\tWrite Success"},
-        {"/dev/ttyUSB4", std::nullopt, kDeviceFailed,
+         "not store the configuration (Write Memory Fail)",
+         "the device on /dev/ttyUSB2 reported that it did not store the configuration (Write "
+         "Memory Fail)"},
+        {Command::Write, "/dev/ttyUSB3", std::nullopt, kSuccess,
+         "/dev/ttyUSB3\tQTR-H\t200001\tWrite Success"},
+        {Command::Write, "/dev/ttyUSB4", std::nullopt, kDeviceFailed,
          "/dev/ttyUSB4\t-\t-\tFAILED: the device on /dev/ttyUSB4 answered with Modbus "
          "exception 4 (slave device failure)",
+         "the device on /dev/ttyUSB4 answered with Modbus exception 4 (slave device failure)",
          Peer::Exceptions},
-        {"/dev/ttyUSB5", std::nullopt, kDeviceFailed,
+        {Command::Write, "/dev/ttyUSB5", std::nullopt, kDeviceFailed,
          "/dev/ttyUSB5\t-\t-\tFAILED: cannot open /dev/ttyUSB5: no such serial device",
-         Peer::Absent},
-        {"/dev/ttyUSB6", std::nullopt, kDeviceFailed,
-         "/dev/ttyUSB6\t-\t-\tFAILED: the worker of /dev/ttyUSB6 failed", Peer::Throws},
-        {"/dev/ttyUSB7", std::nullopt, kInterrupted,
+         "cannot open /dev/ttyUSB5: no such serial device", Peer::Absent},
+        {Command::Write, "/dev/ttyUSB6", std::nullopt, kDeviceFailed,
+         "/dev/ttyUSB6\t-\t-\tFAILED: the worker of /dev/ttyUSB6 failed",
+         "the worker of /dev/ttyUSB6 failed", Peer::Throws},
+        {Command::Write, "/dev/ttyUSB7", std::nullopt, kInterrupted,
          "/dev/ttyUSB7\tQTR-H\t200001\tFAILED: the write to the device on /dev/ttyUSB7 was "
          "interrupted during the store wait: the store was not checked, so whether the device "
          "stored the configuration is not known",
+         "the write to the device on /dev/ttyUSB7 was interrupted during the store wait: the "
+         "store was not checked, so whether the device stored the configuration is not known",
          Peer::CtrlC},
+        {Command::Read, "/dev/ttyUSB8", std::nullopt, kSuccess,
+         "{\n  \"format\": 2,\n  \"port\": \"/dev/ttyUSB8\",\n  \"model\": \"QTR-H\""},
+        {Command::Read, "/dev/ttyUSB9", sim::Fault::NoReply, kDeviceFailed,
+         "{\n  \"format\": 2,\n  \"port\": \"/dev/ttyUSB9\",\n  \"error\": \"no reply from the "
+         "device on /dev/ttyUSB9\"\n}",
+         "no reply from the device on /dev/ttyUSB9"},
+        {Command::Read, "/dev/ttyUSB10", std::nullopt, kDeviceFailed,
+         "{\n  \"format\": 2,\n  \"port\": \"/dev/ttyUSB10\",\n  \"error\": \"cannot open "
+         "/dev/ttyUSB10: no such serial device\"\n}",
+         "cannot open /dev/ttyUSB10: no such serial device", Peer::Absent},
+        {Command::ReadIntoFolder, "/dev/ttyUSB11", std::nullopt, kBadInput,
+         "/dev/ttyUSB11\tQTR-H\t200001\tFAILED: cannot write " + blocked + "/ttyUSB11.json"},
+        {Command::ReadIntoFolder, "/dev/ttyUSB12", sim::Fault::NoReply, kDeviceFailed,
+         "/dev/ttyUSB12\t-\t-\tFAILED: no reply from the device on /dev/ttyUSB12",
+         "no reply from the device on /dev/ttyUSB12"},
+        {Command::Measure, "/dev/ttyUSB13", sim::Fault::SensorOpen, kSuccess, ",32767,OPEN,deg C"},
+        {Command::Measure, "/dev/ttyUSB14", sim::Fault::SensorOpen, kSuccess, ",32767,OPEN,deg C"},
+        {Command::Measure, "/dev/ttyUSB15", sim::Fault::NoReply, kDeviceFailed, "",
+         "no reply from the device on /dev/ttyUSB15"},
     };
     std::vector<std::unique_ptr<testing::SimulatedLine>> lines;
     testing::ScriptedPeer refusing;
@@ -72,8 +116,9 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
         return testing::ScriptedPeer::paced(
             testing::withCrc({request[0], static_cast<std::uint8_t>(request[1] | 0x80), 4}), line);
     });
-    ManyPortsRun run;
+    std::map<std::string, std::size_t> rowOf;
     for (const auto& row : rows) {
+        rowOf[row.port] = lines.size();
         lines.push_back(std::make_unique<testing::SimulatedLine>());
         testing::SimulatedLine& line = *lines.back();
         if (row.peer == Peer::Exceptions) {
@@ -84,91 +129,108 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
         if (row.fault) {
             line.device.setFault(*row.fault);
         }
-        run.ports.push_back(row.port);
     }
-    std::ostringstream liveErr;
-    SharedLines sharedErr(liveErr);
-    run.sharedErr = &sharedErr;
-    run.pace = Pace::Line;
-    run.open = [&](const std::string& port) {
-        const auto index = static_cast<std::size_t>(
-            std::find(run.ports.begin(), run.ports.end(), port) - run.ports.begin());
-        testing::SimulatedLine& line = *lines[index];
-        line.log.clear();
-        const bool stopped = rows[index].peer == Peer::CtrlC;
-        return OpenedPort{std::shared_ptr<SerialPort>(&line.port, [](SerialPort*) {}),
-                          [&line, stopped](Micros wait) {
-                              line.clock.advance(wait);
-                              return !stopped;
-                          },
-                          [&line] { return line.clock.now(); }, &line.log};
-    };
-    run.command = [&wanted](TransmitterSession& session) {
-        if (session.deviceName() == "/dev/ttyUSB6") {
-            throw std::runtime_error("the worker of /dev/ttyUSB6 failed");
-        }
-        return session.write(wanted, false);
-    };
 
-    const std::vector<PortResult> results = runOnManyPorts(run);
-    ASSERT_EQ(results.size(), std::size(rows));
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        SCOPED_TRACE(rows[i].port);
-        EXPECT_EQ(results[i].status, rows[i].status);
-        EXPECT_EQ(summaryLine(results[i]), rows[i].summary);
-        if (rows[i].peer == Peer::Simulator && rows[i].fault != sim::Fault::NoReply) {
-            EXPECT_EQ(lines[i]->log.steps, written);
+    for (const Command command :
+         {Command::Write, Command::Read, Command::ReadIntoFolder, Command::Measure}) {
+        ManyPortsRun run;
+        for (const auto& row : rows) {
+            if (row.command == command) {
+                run.ports.push_back(row.port);
+            }
         }
-        if (rows[i].peer == Peer::CtrlC) {  // everything but the store check
-            EXPECT_EQ(lines[i]->log.steps,
-                      std::vector<std::string>(written.begin(), written.end() - 3));
-        }
-        // Each failure was said on the shared stream as it happened, after its port.
-        if (rows[i].status != kSuccess) {
-            const std::string said = std::string(rows[i].summary);
-            EXPECT_NE(liveErr.str().find(std::string(rows[i].port) + ": kelvane-cli: " +
-                                         said.substr(said.find("FAILED: ") + 8)),
-                      std::string::npos)
-                << liveErr.str();
-        }
-    }
-    EXPECT_EQ(overallStatus(results), kInterrupted);
-}
+        std::ostringstream liveErr;
+        SharedLines sharedErr(liveErr);
+        std::ostringstream csv;
+        SharedLines sharedOut(csv);
+        run.sharedErr = &sharedErr;
+        run.sharedOut = command == Command::Measure ? &sharedOut : nullptr;
+        run.pace = Pace::Line;
+        run.open = [&](const std::string& port) {
+            const std::size_t index = rowOf.at(port);
+            testing::SimulatedLine& line = *lines[index];
+            line.log.clear();
+            const bool stopped = rows[index].peer == Peer::CtrlC;
+            return OpenedPort{std::shared_ptr<SerialPort>(&line.port, [](SerialPort*) {}),
+                              [&line, stopped](Micros wait) {
+                                  line.clock.advance(wait);
+                                  return !stopped;
+                              },
+                              [&line] { return line.clock.now(); }, &line.log};
+        };
+        run.command = [&wanted, command](TransmitterSession& session) {
+            if (session.deviceName() == "/dev/ttyUSB6") {
+                throw std::runtime_error("the worker of /dev/ttyUSB6 failed");
+            }
+            if (command == Command::Measure) {
+                std::atomic<bool> stop{false};
+                return session.measure(2, kDefaultMeasureInterval, stop);
+            }
+            if (command == Command::Write) {
+                return session.write(wanted, false);
+            }
+            auto configuration = session.read();
+            if (!configuration) {
+                return kDeviceFailed;
+            }
+            configuration->port = session.deviceName();
+            session.output() << configurationJson(*configuration);
+            return kSuccess;
+        };
 
-TEST(ManyPorts, MeasureWritesOneCsvWithAPortColumn) {
-    std::ostringstream shared;
-    SharedLines lines(shared);
-    std::vector<std::unique_ptr<testing::SimulatedLine>> devices;
-    ManyPortsRun run;
-    for (const char* port : {"/dev/ttyUSB0", "/dev/ttyUSB1"}) {
-        devices.push_back(std::make_unique<testing::SimulatedLine>());
-        devices.back()->port.attach(port, devices.back()->peer);
-        devices.back()->device.setFault(sim::Fault::SensorOpen);
-        run.ports.push_back(port);
+        std::vector<PortResult> results = runOnManyPorts(run);
+        ASSERT_EQ(results.size(), run.ports.size());
+        if (command == Command::ReadIntoFolder) {
+            saveEachRead(results, blocked);
+        }
+        const std::string array = readArrayJson(results);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const std::size_t index = rowOf.at(run.ports[i]);
+            const auto& row = rows[index];
+            SCOPED_TRACE(row.port);
+            EXPECT_EQ(results[i].status, row.status);
+            switch (command) {
+                case Command::Write:
+                case Command::ReadIntoFolder:
+                    EXPECT_EQ(summaryLine(results[i]), row.shows);
+                    break;
+                case Command::Read:
+                    EXPECT_NE(array.find(row.shows), std::string::npos) << array;
+                    break;
+                case Command::Measure: {
+                    // Two values a port, each on a line of its own after its port.
+                    std::istringstream csvLines(csv.str());
+                    int values = 0;
+                    for (std::string line; std::getline(csvLines, line);) {
+                        if (line.rfind(std::string(row.port) + ",", 0) == 0) {
+                            EXPECT_EQ(line.substr(line.find(',', std::strlen(row.port) + 1)),
+                                      row.shows);
+                            ++values;
+                        }
+                    }
+                    EXPECT_EQ(values, row.shows.empty() ? 0 : 2) << csv.str();
+                    break;
+                }
+            }
+            if (command == Command::Write && row.peer == Peer::Simulator &&
+                row.fault != sim::Fault::NoReply) {
+                EXPECT_EQ(lines[index]->log.steps, written);
+            }
+            if (row.peer == Peer::CtrlC) {  // everything but the store check
+                EXPECT_EQ(lines[index]->log.steps,
+                          std::vector<std::string>(written.begin(), written.end() - 3));
+            }
+            if (row.said != nullptr) {
+                EXPECT_NE(liveErr.str().find(std::string(row.port) + ": kelvane-cli: " + row.said),
+                          std::string::npos)
+                    << liveErr.str();
+            }
+        }
+        EXPECT_EQ(overallStatus(results), command == Command::Write            ? kInterrupted
+                                          : command == Command::ReadIntoFolder ? kBadInput
+                                                                               : kDeviceFailed);
     }
-    run.open = [&](const std::string& port) {
-        testing::SimulatedLine& line = *devices[port == run.ports[0] ? 0 : 1];
-        return OpenedPort{std::shared_ptr<SerialPort>(&line.port, [](SerialPort*) {}),
-                          [&line](Micros wait) {
-                              line.clock.advance(wait);
-                              return true;
-                          },
-                          [&line] { return line.clock.now(); }};
-    };
-    std::atomic<bool> stop{false};
-    run.command = [&stop](TransmitterSession& session) {
-        return session.measure(2, kDefaultMeasureInterval, stop);
-    };
-    run.sharedOut = &lines;
-    EXPECT_EQ(overallStatus(runOnManyPorts(run)), kSuccess);
-    std::istringstream csv(shared.str());
-    std::map<std::string, int> values;
-    for (std::string line; std::getline(csv, line);) {
-        const std::string port = line.substr(0, line.find(','));
-        EXPECT_EQ(line.substr(line.find(',', port.size() + 1)), ",32767,OPEN,deg C") << line;
-        ++values[port];
-    }
-    EXPECT_EQ(values, (std::map<std::string, int>{{"/dev/ttyUSB0", 2}, {"/dev/ttyUSB1", 2}}));
+    std::remove(plainFile.c_str());
 }
 
 }  // namespace

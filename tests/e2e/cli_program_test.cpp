@@ -104,9 +104,9 @@ TEST_F(CliProgram, ThreeTransmittersAreWrittenAtOnceEachWithItsWholeExchange) {
     }
 }
 
-// With several ports every port has its answer: read's array keeps a failed port as an
-// entry with its error, each message comes out as it happens after its port, and a
-// folder that cannot be written, a port given twice and Ctrl+C are each said per port.
+// With several ports the program puts every port's answer out: read's array keeps a
+// failed port as an entry (the table of the many-ports tests has every case), a port
+// given twice is refused, and Ctrl+C ends a measurement on every port.
 TEST_F(CliProgram, SeveralPortsEachGetTheirAnswer) {
     startSim();
     const std::string good = device;
@@ -121,36 +121,16 @@ TEST_F(CliProgram, SeveralPortsEachGetTheirAnswer) {
         return finished;
     };
 
-    const Finished read = run({"--port", good, "--port", silent, "--port", absent, "read"});
+    const Finished read = run({"--port", good, "--port", absent, "read"});
     EXPECT_EQ(read.status, 1);
     EXPECT_NE(read.out.find("\"port\": \"" + good + "\",\n  \"model\": \"QTR-H\""),
-              std::string::npos)
-        << read.out;
-    EXPECT_NE(read.out.find("\"port\": \"" + silent +
-                            "\",\n  \"error\": \"no reply from the "
-                            "device on " +
-                            silent + "\""),
               std::string::npos)
         << read.out;
     EXPECT_NE(read.out.find("\"port\": \"" + absent + "\",\n  \"error\": \"cannot open"),
               std::string::npos)
         << read.out;
-    EXPECT_NE(read.err.find(silent + ": kelvane-cli: no reply from the device on " + silent),
-              std::string::npos)
-        << read.err;
     EXPECT_NE(read.err.find(absent + ": kelvane-cli: cannot open " + absent), std::string::npos)
         << read.err;
-
-    // A folder under a file cannot be made: each port's file is said not written.
-    const std::string notAFolder = file("plain");
-    std::ofstream(notAFolder) << "x";
-    const Finished folder =
-        run({"--port", good, "--port", silent, "read", "-o", notAFolder + "/out"});
-    EXPECT_EQ(folder.status, 2);
-    EXPECT_NE(folder.out.find(good + "\tQTR-H\t200001\tFAILED: cannot write " + notAFolder),
-              std::string::npos)
-        << folder.out;
-    std::remove(notAFolder.c_str());
 
     const Finished twice = run({"--port", good, "--port", good, "identify"});
     EXPECT_EQ(twice.status, 2);
