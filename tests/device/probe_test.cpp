@@ -4,7 +4,7 @@
 
 #include "link/in_memory_port.h"
 #include "tests/support/exchange_log.h"
-#include "tests/support/scripted_peer.h"
+#include "tests/support/scripted_line.h"
 
 namespace kelvane {
 namespace {
@@ -92,7 +92,7 @@ TEST(Identification, OtherFamiliesKeepTheModelCodeButLeaveFirmwareAndSerial) {
 }
 
 // The probe on the in-memory link, the device attached as COM1.
-class ProbeOnTheLink : public ::testing::Test {
+class ProbeOnTheLink : public ::testing::Test, protected testing::ScriptedLine {
   protected:
     ProbeOnTheLink() {
         port.attach("/dev/ttyUSB0", device);
@@ -110,11 +110,6 @@ class ProbeOnTheLink : public ::testing::Test {
         return runProbe(link, state, steps);
     }
 
-    VirtualClock clock;
-    InMemoryPort port{clock};
-    RecordingDialogs dialogs;
-    Link link{port, dialogs};
-    ScriptedPeer device;
     ProgramState state;
     std::vector<int> baudLines;
     testing::ExchangeLog log;

@@ -9,7 +9,7 @@
 #include "link/in_memory_port.h"
 #include "link/link.h"
 #include "tests/support/exchange_log.h"
-#include "tests/support/scripted_peer.h"
+#include "tests/support/scripted_line.h"
 
 namespace kelvane {
 namespace {
@@ -23,7 +23,7 @@ Bytes countingBytes(std::size_t count, std::uint8_t first) {
     return bytes;
 }
 
-class Collecting : public ::testing::Test {
+class Collecting : public ::testing::Test, protected testing::ScriptedLine {
   protected:
     void SetUp() override {
         port.attach("COM1", device);
@@ -40,12 +40,6 @@ class Collecting : public ::testing::Test {
         link.SendRequest(1, 4, 0x1F00, 4);
         link.CollectResponse();
     }
-
-    VirtualClock clock;
-    InMemoryPort port{clock};
-    ScriptedPeer device;
-    RecordingDialogs dialogs;
-    Link link{port, dialogs};
 };
 
 TEST_F(Collecting, AReplyFillsItsBytesAndCopiesTheLastOneJustPastIt) {

@@ -5,7 +5,7 @@
 #include "link/in_memory_port.h"
 #include "link/link.h"
 #include "link/port_names.h"
-#include "tests/support/scripted_peer.h"
+#include "tests/support/scripted_line.h"
 
 namespace kelvane {
 namespace {
@@ -174,12 +174,9 @@ TEST_F(OpeningThePort, ARejectedSettingsStringStillAppliesTheSettingsFetchedBefo
 }
 
 TEST(InMemoryOpen, AMissingOrBusyDeviceFailsAndItsReadsReturnAtOnce) {
-    VirtualClock clock;
-    InMemoryPort port(clock);
-    testing::ScriptedPeer device;
+    testing::ScriptedLine line;
+    auto& [clock, port, dialogs, link, device] = line;
     port.attach("COM2", device);
-    RecordingDialogs dialogs;
-    Link link(port, dialogs);
 
     link.OpenPort(0, 0);  // COM1: nothing attached
     link.CollectResponse();
@@ -210,12 +207,9 @@ struct TrafficLog final : LinkObserver {
 };
 
 TEST(LinkTraffic, TheObserverSeesEachFrameAndReplyWithItsLineSetting) {
-    VirtualClock clock;
-    InMemoryPort port(clock);
-    testing::ScriptedPeer device;
+    testing::ScriptedLine line;
+    auto& [clock, port, dialogs, link, device] = line;
     port.attach("COM1", device);
-    RecordingDialogs dialogs;
-    Link link(port, dialogs);
     TrafficLog log;
     link.setObserver(&log);
     link.OpenPort(0, 1);

@@ -13,7 +13,7 @@
 
 #include "link/in_memory_port.h"
 #include "platform/linux/linux_ports.h"
-#include "tests/support/scripted_peer.h"
+#include "tests/support/scripted_line.h"
 #include "ui/status_label.h"
 
 namespace kelvane {
@@ -46,7 +46,7 @@ class RecordingScreen final : public LanguageAware {
     std::vector<std::int16_t> applied;
 };
 
-class ScanScreen : public ::testing::Test {
+class ScanScreen : public ::testing::Test, protected testing::ScriptedLine {
   protected:
     ScanScreen() { port.attach("/dev/ttyUSB0", device); }
 
@@ -68,11 +68,6 @@ class ScanScreen : public ::testing::Test {
     QString statusText() { return status().text(); }
     QColor statusColour() { return labelColour(status()); }
 
-    VirtualClock clock;
-    InMemoryPort port{clock};
-    RecordingDialogs dialogs;
-    Link link{port, dialogs};
-    ScriptedPeer device;
     ProgramState state;
     FakeDevices devices;
     std::unique_ptr<LinuxPortNames> names;
