@@ -57,54 +57,47 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
         std::optional<sim::Fault> fault;
         int status;
         std::string shows;
-        const char* said = nullptr;  // the message of a failing port
+        // What a failing port says as it happens, when it is not what its summary says
+        // after "FAILED: " or its entry as its "error" ("": nothing).
+        const char* said = nullptr;
         Peer peer = Peer::Simulator;
     } rows[] = {
         {Command::Write, "/dev/ttyUSB0", std::nullopt, kSuccess,
          "/dev/ttyUSB0\tQTR-H\t200001\tWrite Success"},
         {Command::Write, "/dev/ttyUSB1", sim::Fault::NoReply, kDeviceFailed,
-         "/dev/ttyUSB1\t-\t-\tFAILED: no reply from the device on /dev/ttyUSB1",
-         "no reply from the device on /dev/ttyUSB1"},
+         "/dev/ttyUSB1\t-\t-\tFAILED: no reply from the device on /dev/ttyUSB1"},
         {Command::Write, "/dev/ttyUSB2", sim::Fault::StoreFails, kDeviceFailed,
          "/dev/ttyUSB2\tQTR-H\t200001\tFAILED: the device on /dev/ttyUSB2 reported that it did "
-         "not store the configuration (Write Memory Fail)",
-         "the device on /dev/ttyUSB2 reported that it did not store the configuration (Write "
-         "Memory Fail)"},
+         "not store the configuration (Write Memory Fail)"},
         {Command::Write, "/dev/ttyUSB3", std::nullopt, kSuccess,
          "/dev/ttyUSB3\tQTR-H\t200001\tWrite Success"},
         {Command::Write, "/dev/ttyUSB4", std::nullopt, kDeviceFailed,
          "/dev/ttyUSB4\t-\t-\tFAILED: the device on /dev/ttyUSB4 answered with Modbus "
          "exception 4 (slave device failure)",
-         "the device on /dev/ttyUSB4 answered with Modbus exception 4 (slave device failure)",
-         Peer::Exceptions},
+         nullptr, Peer::Exceptions},
         {Command::Write, "/dev/ttyUSB5", std::nullopt, kDeviceFailed,
-         "/dev/ttyUSB5\t-\t-\tFAILED: cannot open /dev/ttyUSB5: no such serial device",
-         "cannot open /dev/ttyUSB5: no such serial device", Peer::Absent},
+         "/dev/ttyUSB5\t-\t-\tFAILED: cannot open /dev/ttyUSB5: no such serial device", nullptr,
+         Peer::Absent},
         {Command::Write, "/dev/ttyUSB6", std::nullopt, kDeviceFailed,
-         "/dev/ttyUSB6\t-\t-\tFAILED: the worker of /dev/ttyUSB6 failed",
-         "the worker of /dev/ttyUSB6 failed", Peer::Throws},
+         "/dev/ttyUSB6\t-\t-\tFAILED: the worker of /dev/ttyUSB6 failed", nullptr, Peer::Throws},
         {Command::Write, "/dev/ttyUSB7", std::nullopt, kInterrupted,
          "/dev/ttyUSB7\tQTR-H\t200001\tFAILED: the write to the device on /dev/ttyUSB7 was "
          "interrupted during the store wait: the store was not checked, so whether the device "
          "stored the configuration is not known",
-         "the write to the device on /dev/ttyUSB7 was interrupted during the store wait: the "
-         "store was not checked, so whether the device stored the configuration is not known",
-         Peer::CtrlC},
+         nullptr, Peer::CtrlC},
         {Command::Read, "/dev/ttyUSB8", std::nullopt, kSuccess,
          "{\n  \"format\": 2,\n  \"port\": \"/dev/ttyUSB8\",\n  \"model\": \"QTR-H\""},
         {Command::Read, "/dev/ttyUSB9", sim::Fault::NoReply, kDeviceFailed,
          "{\n  \"format\": 2,\n  \"port\": \"/dev/ttyUSB9\",\n  \"error\": \"no reply from the "
-         "device on /dev/ttyUSB9\"\n}",
-         "no reply from the device on /dev/ttyUSB9"},
+         "device on /dev/ttyUSB9\"\n}"},
         {Command::Read, "/dev/ttyUSB10", std::nullopt, kDeviceFailed,
          "{\n  \"format\": 2,\n  \"port\": \"/dev/ttyUSB10\",\n  \"error\": \"cannot open "
          "/dev/ttyUSB10: no such serial device\"\n}",
-         "cannot open /dev/ttyUSB10: no such serial device", Peer::Absent},
+         nullptr, Peer::Absent},
         {Command::ReadIntoFolder, "/dev/ttyUSB11", std::nullopt, kBadInput,
-         "/dev/ttyUSB11\tQTR-H\t200001\tFAILED: cannot write " + blocked + "/ttyUSB11.json"},
+         "/dev/ttyUSB11\tQTR-H\t200001\tFAILED: cannot write " + blocked + "/ttyUSB11.json", ""},
         {Command::ReadIntoFolder, "/dev/ttyUSB12", sim::Fault::NoReply, kDeviceFailed,
-         "/dev/ttyUSB12\t-\t-\tFAILED: no reply from the device on /dev/ttyUSB12",
-         "no reply from the device on /dev/ttyUSB12"},
+         "/dev/ttyUSB12\t-\t-\tFAILED: no reply from the device on /dev/ttyUSB12"},
         {Command::Measure, "/dev/ttyUSB13", sim::Fault::SensorOpen, kSuccess, ",32767,OPEN,deg C"},
         {Command::Measure, "/dev/ttyUSB14", sim::Fault::SensorOpen, kSuccess, ",32767,OPEN,deg C"},
         {Command::Measure, "/dev/ttyUSB15", sim::Fault::NoReply, kDeviceFailed, "",
@@ -220,11 +213,18 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
                 EXPECT_EQ(lines[index]->log.steps,
                           std::vector<std::string>(written.begin(), written.end() - 3));
             }
-            if (row.said != nullptr) {
-                EXPECT_NE(liveErr.str().find(std::string(row.port) + ": kelvane-cli: " + row.said),
-                          std::string::npos)
-                    << liveErr.str();
+            std::string said = row.said != nullptr ? row.said : "";
+            for (const char* before : {"FAILED: ", "\"error\": \""}) {
+                const std::size_t at = row.shows.find(before);
+                if (row.said == nullptr && at != std::string::npos) {
+                    said = row.shows.substr(at + std::strlen(before));
+                    said = said.substr(0, said.find('"'));
+                }
             }
+            EXPECT_EQ(liveErr.str().find(std::string(row.port) + ": kelvane-cli: " + said) !=
+                          std::string::npos,
+                      !said.empty())
+                << liveErr.str();
         }
         EXPECT_EQ(overallStatus(results), command == Command::Write            ? kInterrupted
                                           : command == Command::ReadIntoFolder ? kBadInput
