@@ -19,6 +19,7 @@
 #include "link/link.h"
 #include "link/link_traffic_log.h"
 #include "link/program_state.h"
+#include "ui/plain_face.h"
 #include "ui/qt_dialogs.h"
 #ifdef _WIN32
 #include "platform/windows/console.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Kelvane");
+    kelvane::usePlainFaceForSystemFont();
     // Every window's title bar and task-bar button: the program's icon in each size.
     QIcon icon;
     for (const int size : {16, 32, 48, 64, 128, 256}) {

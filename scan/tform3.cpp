@@ -16,6 +16,7 @@
 #include "link/line_settings.h"
 #include "ui/handler_guard.h"
 #include "ui/language_marks.h"
+#include "ui/plain_face.h"
 #include "ui/status_label.h"
 #include "ui/window_placement.h"
 
@@ -123,7 +124,7 @@ void TForm3::buildControls() {
     Label5->setObjectName("Label5");
     Label5->setGeometry(16, 234, 325, 30);
     QFont statusFont;
-    statusFont.setFamilies(kStatusFamilies);
+    statusFont.setFamilies(withPlainFace(kStatusFamilies));
     statusFont.setPixelSize(16);
     statusFont.setBold(true);
     Label5->setFont(statusFont);

@@ -21,12 +21,14 @@
 #include "i18n/transmitter_texts.h"
 #include "link/link.h"
 #include "link/link_traffic_log.h"
+#include "ui/plain_face.h"
 #include "ui/qt_dialogs.h"
 
 using namespace kelvane;
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    usePlainFaceForSystemFont();  // as the program does
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList arguments = QApplication::arguments();
     const std::map<QString, void (TForm2::*)()> languages{{"en", &TForm2::EnglishClick},

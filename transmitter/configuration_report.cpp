@@ -15,6 +15,7 @@
 #include "kelvane_version.h"
 #include "transmitter/record_details_dialog.h"
 #include "transmitter/tform2.h"
+#include "ui/plain_face.h"
 
 namespace kelvane {
 
@@ -159,7 +160,7 @@ void TForm2::ExportReportClick() {
             QStringList{QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")} + families;
 #endif
     }
-    font.setFamilies(families);
+    font.setFamilies(withPlainFace(families));
     // No ligatures: a record's words stay searchable and copyable as they are written.
     font.setStyleStrategy(QFont::PreferNoShaping);
     document.setDefaultFont(font);

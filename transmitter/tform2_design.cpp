@@ -5,6 +5,7 @@
 
 #include "device/register_map.h"
 #include "ui/language_marks.h"
+#include "ui/plain_face.h"
 #include "ui/status_label.h"
 
 namespace kelvane {
@@ -15,7 +16,7 @@ QStringList formFamilies() {
     const QStringList windows = QFontDatabase::isSmoothlyScalable(bitmapEra)
                                     ? QStringList{bitmapEra, QStringLiteral("Microsoft Sans Serif")}
                                     : QStringList{QStringLiteral("Microsoft Sans Serif")};
-    return windows + kDesignFamilies;
+    return withPlainFace(windows + kDesignFamilies);
 #else
     return kDesignFamilies;
 #endif
@@ -97,7 +98,7 @@ ScrollBar* trimBar(QWidget* parent, const char* name, int x, int y, int w, int h
 
 QFont pixelFont(int pixels, bool bold) {
     QFont font;
-    font.setFamilies(kDesignFamilies);
+    font.setFamilies(withPlainFace(kDesignFamilies));
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

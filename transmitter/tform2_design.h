@@ -29,7 +29,8 @@ inline const QStringList kDesignFamilies{"Arial", "Liberation Sans", "Nimbus San
 // The screen's own font: Windows' "MS Sans Serif" where the system draws it at any
 // size, else its TrueType successor "Microsoft Sans Serif"; elsewhere the families
 // above. On Windows 10 and 11 "MS Sans Serif" is a bitmap font (sserife.fon) that
-// comes out blocky or clipped at 125 %, 150 % and 200 % scaling.
+// comes out blocky or clipped at 125 %, 150 % and 200 % scaling. A Windows with none
+// of them draws with its plain text face (plain_face.h).
 QStringList formFamilies();
 
 struct TForm2Design {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "link/program_state.h"
+#include "ui/plain_face.h"
 
 namespace kelvane {
 
@@ -49,6 +50,7 @@ inline void checkLanguageItem(QAction& english, QAction& traditional, QAction& s
 // the design's keeps each language in its forms without changing the design font.
 // Windows names its own CJK fonts first; Noto serves where they are missing (wine).
 inline void useHanForms(QWidget& widget, QStringList families, std::int16_t languageId) {
+    families = withPlainFace(families);
     if (languageId == kLanguageTraditionalChinese) {
 #ifdef Q_OS_WIN
         families << "PMingLiU"
