@@ -48,7 +48,9 @@ ProgramOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption reportWindows(
         "report-windows",
         "Print a line on standard output each time a window is shown or hidden "
-        "(\"shown TForm2\" when the transmitter screen opens), for scripts and tests.");
+        "(\"shown TForm2\" when the transmitter screen opens), followed by the place of each "
+        "edit field it shows (\"field Edi3 264 556 115 21\": x, y, width and height on the "
+        "screen), for scripts and tests.");
     const QCommandLineOption autoStart(
         "auto-start",
         "Press Start on the Scan screen when the splash hands over to it, as a user would.");

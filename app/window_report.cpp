@@ -1,6 +1,7 @@
 #include "app/window_report.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace kelvane {
@@ -17,6 +18,16 @@ bool WindowReport::eventFilter(QObject* watched, QEvent* event) {
     if (!event->spontaneous() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         std::fprintf(out_, "%s %s\n", event->type() == QEvent::Show ? "shown" : "hidden",
                      qPrintable(watched->objectName()));
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && window != nullptr) {
+            for (const QLineEdit* field : window->findChildren<QLineEdit*>()) {
+                if (field->isVisibleTo(window) && !field->objectName().isEmpty()) {
+                    const QPoint at = field->mapToGlobal(QPoint(0, 0));
+                    std::fprintf(out_, "field %s %d %d %d %d\n", qPrintable(field->objectName()),
+                                 at.x(), at.y(), field->width(), field->height());
+                }
+            }
+        }
         std::fflush(out_);
     }
     return QObject::eventFilter(watched, event);

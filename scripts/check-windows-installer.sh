@@ -5,8 +5,9 @@
 # version's files and leaves every file of the stage there and nothing else, with the
 # Start-menu entry and one uninstall entry (icon, version, publisher, size); the
 # installed kelvane-cli.exe runs; the installed kelvane.exe probes and reads its
-# simulated transmitter ("Read Success" follows that read) and, while it runs, a
-# silent install fails and changes nothing; COMMAND, if given, runs with @INSTALLED@
+# simulated transmitter and its screen shows every value read, also on a system with
+# none of the fonts it names, and, while it runs, a silent install fails and changes
+# nothing; COMMAND, if given, runs with @INSTALLED@
 # in its arguments replaced by the installed folder; the silent uninstall removes
 # every file, the folder, the entry and the key.
 # Usage: scripts/check-windows-installer.sh INSTALLER STAGE_DIR PREVIOUS CERTIFICATE
@@ -77,19 +78,41 @@ x86_64-w64-mingw32-objdump -h "$folder/kelvane.exe" | grep -q '\.rsrc' ||
 $limit wine "$folder/kelvane-cli.exe" --version | tr -d '\r' | grep -q "^kelvane-cli " ||
     fail "the installed kelvane-cli.exe does not run"
 
-$limit wine "$folder/kelvane.exe" --simulate --auto-start --log "$(winepath -w "$work/installed.log")" \
-    >"$work/installed.out" 2>&1 &
-program=$!
-read_done=0
-for _ in $(seq 600); do
-    if grep -q "reply    01 03 12" "$work/installed.log" 2>/dev/null; then
-        read_done=1
-        break
-    fi
-    sleep 0.1
-done
-sleep 1
-import -window root "$work/installed.png" 2>/dev/null || true
+# Starts the installed kelvane.exe on its simulated transmitter (in the background, as
+# $program) and waits until it has read the configuration; NAME names its files in WORK_DIR.
+start_program() {
+    local name="$1"
+    rm -f "$work/$name.log"
+    $limit wine "$folder/kelvane.exe" --simulate --auto-start --report-windows \
+        --log "$(winepath -w "$work/$name.log")" >"$work/$name.out" 2>&1 &
+    program=$!
+    for _ in $(seq 600); do
+        grep -q "reply    01 03 12" "$work/$name.log" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "$name: the installed kelvane.exe did not read its simulated transmitter"
+}
+
+# The screen as the technician sees it (a picture of the whole display): each field
+# that holds a value read draws it, that is shows pixels as dark as text, at the place
+# the program reports for it. A field that draws nothing (a font that Windows cannot
+# draw there) shows only its white face and grey frame.
+screen_shows_values() {
+    local name="$1" field x y w h darkest
+    sleep 1
+    import -window root "$work/$name.png"
+    for field in Edi3 Edi4 Edi1 Edi2 Edi61 Edit2 Edit3; do
+        read -r x y w h < <(tr -d '\r' <"$work/$name.out" | sed -n "s/^field $field //p")
+        [ -n "${h:-}" ] || fail "$name: kelvane.exe reported no field $field"
+        darkest="$(convert "$work/$name.png" -crop "$((w - 6))x$((h - 6))+$((x + 3))+$((y + 3))" \
+            +repage -colorspace Gray -format '%[fx:minima]' info:)"
+        awk "BEGIN { exit !($darkest < 0.4) }" ||
+            fail "$name: the field $field draws no value (see $work/$name.png)"
+    done
+}
+
+start_program installed
+screen_shows_values installed
 # A silent install while the program runs fails and leaves the files as they are.
 status=0
 $limit wine "$installer" /S >/dev/null 2>&1 || status=$?
@@ -98,7 +121,19 @@ installed_as_staged "the install while kelvane.exe ran"
 $limit wine taskkill /f /im kelvane.exe >/dev/null 2>&1 || true
 kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
-[ "$read_done" -eq 1 ] || fail "the installed kelvane.exe did not read its simulated transmitter"
+
+# A Windows without any of the families the screens name: a fresh prefix with none of
+# wine's fonts, only the Linux ones through fontconfig. Every value still draws.
+(
+    WINEPREFIX="$(cd "$work" && pwd)/prefix-without-fonts"
+    export WINEPREFIX
+    # (its server ended first, so that nothing of the prefix is left behind)
+    trap '{ wineserver -k; wineserver -w; } >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX" || true' EXIT
+    rm -rf "$WINEPREFIX"
+    wineboot --init >/dev/null 2>&1 || fail "wine made no fresh prefix in $WINEPREFIX"
+    start_program without-fonts
+    screen_shows_values without-fonts
+)
 
 if [ $# -gt 0 ]; then
     "${@//@INSTALLED@/$folder}"

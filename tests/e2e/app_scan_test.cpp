@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ TEST(KelvaneProgram, SimulateServesItsOwnTransmitterWithNoHardware) {
     const std::string announced = kelvane.nextLine();
     EXPECT_EQ(announced.rfind("simulated transmitter on /dev/", 0), 0u) << announced;
     EXPECT_EQ(kelvane.linesUntil("shown TForm2"), kSplashToTransmitterScreen) << kelvane.errors();
+    // Where the first edit field is on the screen, for a script to look at its value.
+    EXPECT_TRUE(
+        std::regex_match(kelvane.nextLine(), std::regex("field Edi3 -?\\d+ -?\\d+ 120 22")));
 }
 
 TEST(KelvaneProgram, HelpDocumentsTheOptions) {
