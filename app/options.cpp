@@ -49,8 +49,8 @@ ProgramOptions parseOptions(const QStringList& arguments) {
         "report-windows",
         "Print a line on standard output each time a window is shown or hidden "
         "(\"shown TForm2\" when the transmitter screen opens), followed by the place of each "
-        "edit field it shows (\"field Edi3 264 556 115 21\": x, y, width and height on the "
-        "screen), for scripts and tests.");
+        "edit field it shows (\"field Edi3 264 556 115 21\": x, y, width and height in the "
+        "screen's pixels), for scripts and tests.");
     const QCommandLineOption autoStart(
         "auto-start",
         "Press Start on the Scan screen when the splash hands over to it, as a user would.");

@@ -22,9 +22,12 @@ bool WindowReport::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Show && window != nullptr) {
             for (const QLineEdit* field : window->findChildren<QLineEdit*>()) {
                 if (field->isVisibleTo(window) && !field->objectName().isEmpty()) {
-                    const QPoint at = field->mapToGlobal(QPoint(0, 0));
+                    // In the screen's own pixels, as a screenshot has them at any scaling.
+                    const qreal scale = field->devicePixelRatioF();
+                    const QRect place(field->mapToGlobal(QPoint(0, 0)) * scale,
+                                      field->size() * scale);
                     std::fprintf(out_, "field %s %d %d %d %d\n", qPrintable(field->objectName()),
-                                 at.x(), at.y(), field->width(), field->height());
+                                 place.x(), place.y(), place.width(), place.height());
                 }
             }
         }

@@ -2,8 +2,9 @@
 // windows is shown or hidden ("shown TForm3", "hidden TForm8"), so that a script or
 // an end-to-end test can follow the program from the splash to the transmitter screen.
 // After a shown line comes the place on the screen of each edit field the window shows
-// ("field Edi3 264 556 115 21": x, y, width, height), so that a script can look in a
-// screenshot at the values the fields draw.
+// ("field Edi3 264 556 115 21": x, y, width, height in the screen's pixels), so that a
+// script can look in a screenshot at the values the fields draw. The fields are those
+// of the page that is current as the window shows.
 #pragma once
 
 #include <QObject>

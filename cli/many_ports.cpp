@@ -8,7 +8,6 @@
 
 #include "device/config_file.h"
 #include "device/file_paths.h"
-
 #include "device/port_name_rules.h"
 #include "device/register_map.h"
 #include "link/dialog_service.h"

@@ -20,6 +20,8 @@ previous="$3"
 certificate="$4"
 work="$5"
 shift 5
+# No Mono or Gecko installers, also in the fresh prefix below.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 folder="$WINEPREFIX/drive_c/kelvane-test"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kelvane"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvane'
@@ -94,20 +96,23 @@ start_program() {
 }
 
 # The screen as the technician sees it (a picture of the whole display): each field
-# that holds a value read draws it, that is shows pixels as dark as text, at the place
-# the program reports for it. A field that draws nothing (a font that Windows cannot
-# draw there) shows only its white face and grey frame.
+# that holds a value draws its text, that is, within its frame, at the place the
+# program reports for it, at least three columns of pixels darker than its grey frame
+# (a "0" makes five, a blinking cursor one). A field that draws nothing (a face that
+# Windows cannot draw there) shows only its white face.
 screen_shows_values() {
-    local name="$1" field x y w h darkest
+    local name="$1" field x y w h columns
     sleep 1
-    import -window root "$work/$name.png"
+    import -window root "$work/$name.png" || fail "$name: no picture of the screen"
     for field in Edi3 Edi4 Edi1 Edi2 Edi61 Edit2 Edit3; do
-        read -r x y w h < <(tr -d '\r' <"$work/$name.out" | sed -n "s/^field $field //p")
-        [ -n "${h:-}" ] || fail "$name: kelvane.exe reported no field $field"
-        darkest="$(convert "$work/$name.png" -crop "$((w - 6))x$((h - 6))+$((x + 3))+$((y + 3))" \
-            +repage -colorspace Gray -format '%[fx:minima]' info:)"
-        awk "BEGIN { exit !($darkest < 0.4) }" ||
-            fail "$name: the field $field draws no value (see $work/$name.png)"
+        x="" y="" w="" h=""
+        read -r x y w h < <(tr -d '\r' <"$work/$name.out" | sed -n "s/^field $field //p") || true
+        [ -n "$h" ] || fail "$name: kelvane.exe reported no field $field"
+        columns="$(convert "$work/$name.png" -crop "$((w - 6))x$((h - 6))+$((x + 3))+$((y + 3))" \
+            +repage -colorspace Gray -threshold 60% -negate -scale "$((w - 6))x1!" \
+            -threshold 0 -format '%[fx:round(mean*w)]' info:)" ||
+            fail "$name: the picture of the screen cannot be read"
+        [ "$columns" -ge 3 ] || fail "$name: the field $field draws no value (see $work/$name.png)"
     done
 }
 
@@ -130,7 +135,7 @@ wait "$program" 2>/dev/null || true
     # (its server ended first, so that nothing of the prefix is left behind)
     trap '{ wineserver -k; wineserver -w; } >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX" || true' EXIT
     rm -rf "$WINEPREFIX"
-    wineboot --init >/dev/null 2>&1 || fail "wine made no fresh prefix in $WINEPREFIX"
+    $limit wineboot --init >/dev/null 2>&1 || fail "wine made no fresh prefix in $WINEPREFIX"
     start_program without-fonts
     screen_shows_values without-fonts
 )

@@ -28,14 +28,23 @@ bool forText(const QString& family) {
 }
 
 #ifdef Q_OS_WIN
-QStringList installedFamilies() {
-    QStringList installed;
-    for (const QString& family : QFontDatabase::families()) {
-        if (QFontDatabase::isSmoothlyScalable(family)) {
-            installed << family;
+bool installed(const QString& family) {
+    return QFontDatabase::hasFamily(family) && QFontDatabase::isSmoothlyScalable(family);
+}
+
+// The system's plain text face, looked for once and only when a screen needs it: every
+// family's styles are loaded to know whether it scales.
+QString systemPlainFace() {
+    static const QString plain = [] {
+        QStringList families;
+        for (const QString& family : QFontDatabase::families()) {
+            if (QFontDatabase::isSmoothlyScalable(family)) {
+                families << family;
+            }
         }
-    }
-    return installed;
+        return plainTextFamily(families);
+    }();
+    return plain;
 }
 #endif
 
@@ -57,15 +66,13 @@ QString plainTextFamily(const QStringList& installed) {
 
 QStringList withPlainFace(QStringList families) {
 #ifdef Q_OS_WIN
-    static const QStringList installed = installedFamilies();
-    static const QString plain = plainTextFamily(installed);
     for (const QString& family : families) {
-        if (installed.contains(family, Qt::CaseInsensitive)) {
+        if (installed(family)) {
             return families;
         }
     }
-    if (!plain.isEmpty()) {
-        families << plain;
+    if (!systemPlainFace().isEmpty()) {
+        families << systemPlainFace();
     }
 #endif
     return families;
@@ -78,9 +85,8 @@ void usePlainFaceForSystemFont() {
     if (plainTextFamily({drawn}) == drawn) {
         return;
     }
-    const QString plain = plainTextFamily(installedFamilies());
-    if (!plain.isEmpty()) {
-        font.setFamilies({plain});
+    if (!systemPlainFace().isEmpty()) {
+        font.setFamilies({systemPlainFace()});
         QApplication::setFont(font);
     }
 #endif

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -45,9 +46,12 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
                   echoed(6, 0, 10),
                   {collected(0), sent(4, 0x1006, 1), collected(7)}});
     // A folder under a plain file cannot be made.
-    const std::string plainFile = "/tmp/kelvane-many-ports-" + std::to_string(getpid());
+    const std::filesystem::path plainFile =
+        std::filesystem::temp_directory_path() / ("kelvane-many-ports-" + std::to_string(getpid()));
     std::ofstream(plainFile) << "x";
-    const std::string blocked = plainFile + "/out";
+    const std::shared_ptr<void> removed(
+        nullptr, [&plainFile](void*) { std::filesystem::remove(plainFile); });
+    const std::string blocked = plainFile.generic_string() + "/out";
     enum class Command { Write, Read, ReadIntoFolder, Measure };
     // How a port's device behaves besides its simulator fault.
     enum class Peer { Simulator, Exceptions, Absent, Throws, CtrlC };
@@ -230,7 +234,6 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
                                           : command == Command::ReadIntoFolder ? kBadInput
                                                                                : kDeviceFailed);
     }
-    std::remove(plainFile.c_str());
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST(KelvaneProgram, SimulateServesItsOwnTransmitterWithNoHardware) {
     EXPECT_EQ(announced.rfind("simulated transmitter on /dev/", 0), 0u) << announced;
     EXPECT_EQ(kelvane.linesUntil("shown TForm2"), kSplashToTransmitterScreen) << kelvane.errors();
     // Where the first edit field is on the screen, for a script to look at its value.
-    EXPECT_TRUE(
-        std::regex_match(kelvane.nextLine(), std::regex("field Edi3 -?\\d+ -?\\d+ 120 22")));
+    const std::string field = kelvane.nextLine();
+    EXPECT_TRUE(std::regex_match(field, std::regex("field Edi3 -?\\d+ -?\\d+ 120 22"))) << field;
 }
 
 TEST(KelvaneProgram, HelpDocumentsTheOptions) {

@@ -131,6 +131,16 @@ TEST_F(CliProgram, SeveralPortsEachGetTheirAnswer) {
         << read.out;
     EXPECT_NE(read.err.find(absent + ": kelvane-cli: cannot open " + absent), std::string::npos)
         << read.err;
+    // read -o into a folder that cannot be made: each port's summary says so, exit 2.
+    const std::string notAFolder = file("plain");
+    std::ofstream(notAFolder) << "x";
+    const Finished folder =
+        run({"--port", good, "--port", absent, "read", "-o", notAFolder + "/out"});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.out.find(good + "\tQTR-H\t200001\tFAILED: cannot write " + notAFolder),
+              std::string::npos)
+        << folder.out;
+    std::remove(notAFolder.c_str());
 
     const Finished twice = run({"--port", good, "--port", good, "identify"});
     EXPECT_EQ(twice.status, 2);

@@ -13,7 +13,8 @@ TEST(PlainFace, TheFirstCommonTextFaceElseTheFirstFaceMadeForText) {
         QStringList installed;
         const char* plain;
     } rows[] = {
-        {"Windows 11", {"Arial", "Calibri", "Microsoft Sans Serif", "Segoe UI", "Tahoma"},
+        {"Windows 11",
+         {"Arial", "Calibri", "Microsoft Sans Serif", "Segoe UI", "Tahoma"},
          "Microsoft Sans Serif"},
         {"a Windows without Microsoft Sans Serif", {"Segoe UI", "Tahoma", "Arial"}, "Arial"},
         {"wine with only the Linux fonts",
@@ -24,6 +25,9 @@ TEST(PlainFace, TheFirstCommonTextFaceElseTheFirstFaceMadeForText) {
          {"DejaVu Math TeX Gyre", "Marlett", "Noto Sans Mono CJK TC", "Symbol", "Wingdings",
           "Noto Sans CJK TC"},
          "Noto Sans CJK TC"},
+        {"faces for code, terminals and pictures before another",
+         {"Courier New", "Fixedsys", "Terminal", "Segoe UI Emoji", "Bahnschrift"},
+         "Bahnschrift"},
         {"names in another case", {"dejavu sans"}, "DejaVu Sans"},
         {"no face for text", {"DejaVu Math TeX Gyre", "Webdings"}, ""},
         {"no fonts", {}, ""},
