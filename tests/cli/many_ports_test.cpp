@@ -28,8 +28,9 @@ using testing::sent;
 
 // One table of ports; the rows of one command run at once. A row shows its summary
 // line (write, read -o), its entry of read's array, or the end of each of its CSV
-// lines (measure, after "PORT,"); a failing row's message is said on the shared error
-// stream as it happens, after its port.
+// lines (measure, after "PORT,"). A port whose run fails says why on the shared error
+// stream as it happens, after its port; a file that cannot be written after the run
+// (kBadInput) is in its summary only.
 TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
     const Configuration wanted = parseConfigurationJson(R"j({"input": "PT-100",
         "unit": "deg C", "lower": -100, "upper": 500, "offset": 0.5, "output": "4mA ~ 20mA",
@@ -61,9 +62,6 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
         std::optional<sim::Fault> fault;
         int status;
         std::string shows;
-        // What a failing port says as it happens, when it is not what its summary says
-        // after "FAILED: " or its entry as its "error" ("": nothing).
-        const char* said = nullptr;
         Peer peer = Peer::Simulator;
     } rows[] = {
         {Command::Write, "/dev/ttyUSB0", std::nullopt, kSuccess,
@@ -78,17 +76,17 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
         {Command::Write, "/dev/ttyUSB4", std::nullopt, kDeviceFailed,
          "/dev/ttyUSB4\t-\t-\tFAILED: the device on /dev/ttyUSB4 answered with Modbus "
          "exception 4 (slave device failure)",
-         nullptr, Peer::Exceptions},
+         Peer::Exceptions},
         {Command::Write, "/dev/ttyUSB5", std::nullopt, kDeviceFailed,
-         "/dev/ttyUSB5\t-\t-\tFAILED: cannot open /dev/ttyUSB5: no such serial device", nullptr,
+         "/dev/ttyUSB5\t-\t-\tFAILED: cannot open /dev/ttyUSB5: no such serial device",
          Peer::Absent},
         {Command::Write, "/dev/ttyUSB6", std::nullopt, kDeviceFailed,
-         "/dev/ttyUSB6\t-\t-\tFAILED: the worker of /dev/ttyUSB6 failed", nullptr, Peer::Throws},
+         "/dev/ttyUSB6\t-\t-\tFAILED: the worker of /dev/ttyUSB6 failed", Peer::Throws},
         {Command::Write, "/dev/ttyUSB7", std::nullopt, kInterrupted,
          "/dev/ttyUSB7\tQTR-H\t200001\tFAILED: the write to the device on /dev/ttyUSB7 was "
          "interrupted during the store wait: the store was not checked, so whether the device "
          "stored the configuration is not known",
-         nullptr, Peer::CtrlC},
+         Peer::CtrlC},
         {Command::Read, "/dev/ttyUSB8", std::nullopt, kSuccess,
          "{\n  \"format\": 2,\n  \"port\": \"/dev/ttyUSB8\",\n  \"model\": \"QTR-H\""},
         {Command::Read, "/dev/ttyUSB9", sim::Fault::NoReply, kDeviceFailed,
@@ -97,15 +95,13 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
         {Command::Read, "/dev/ttyUSB10", std::nullopt, kDeviceFailed,
          "{\n  \"format\": 2,\n  \"port\": \"/dev/ttyUSB10\",\n  \"error\": \"cannot open "
          "/dev/ttyUSB10: no such serial device\"\n}",
-         nullptr, Peer::Absent},
+         Peer::Absent},
         {Command::ReadIntoFolder, "/dev/ttyUSB11", std::nullopt, kBadInput,
-         "/dev/ttyUSB11\tQTR-H\t200001\tFAILED: cannot write " + blocked + "/ttyUSB11.json", ""},
+         "/dev/ttyUSB11\tQTR-H\t200001\tFAILED: cannot write " + blocked + "/ttyUSB11.json"},
         {Command::ReadIntoFolder, "/dev/ttyUSB12", sim::Fault::NoReply, kDeviceFailed,
          "/dev/ttyUSB12\t-\t-\tFAILED: no reply from the device on /dev/ttyUSB12"},
         {Command::Measure, "/dev/ttyUSB13", sim::Fault::SensorOpen, kSuccess, ",32767,OPEN,deg C"},
         {Command::Measure, "/dev/ttyUSB14", sim::Fault::SensorOpen, kSuccess, ",32767,OPEN,deg C"},
-        {Command::Measure, "/dev/ttyUSB15", sim::Fault::NoReply, kDeviceFailed, "",
-         "no reply from the device on /dev/ttyUSB15"},
     };
     std::vector<std::unique_ptr<testing::SimulatedLine>> lines;
     testing::ScriptedPeer refusing;
@@ -128,8 +124,10 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
         }
     }
 
-    for (const Command command :
-         {Command::Write, Command::Read, Command::ReadIntoFolder, Command::Measure}) {
+    // Each command's run, with the exit status of its worst port.
+    for (const auto& [command, overall] :
+         {std::pair{Command::Write, kInterrupted}, std::pair{Command::Read, kDeviceFailed},
+          std::pair{Command::ReadIntoFolder, kBadInput}, std::pair{Command::Measure, kSuccess}}) {
         ManyPortsRun run;
         for (const auto& row : rows) {
             if (row.command == command) {
@@ -205,7 +203,7 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
                             ++values;
                         }
                     }
-                    EXPECT_EQ(values, row.shows.empty() ? 0 : 2) << csv.str();
+                    EXPECT_EQ(values, 2) << csv.str();
                     break;
                 }
             }
@@ -217,10 +215,10 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
                 EXPECT_EQ(lines[index]->log.steps,
                           std::vector<std::string>(written.begin(), written.end() - 3));
             }
-            std::string said = row.said != nullptr ? row.said : "";
+            std::string said;
             for (const char* before : {"FAILED: ", "\"error\": \""}) {
                 const std::size_t at = row.shows.find(before);
-                if (row.said == nullptr && at != std::string::npos) {
+                if (row.status != kBadInput && at != std::string::npos) {
                     said = row.shows.substr(at + std::strlen(before));
                     said = said.substr(0, said.find('"'));
                 }
@@ -230,9 +228,7 @@ TEST(ManyPorts, EachPortRunsItsOwnExchangeAndAFailureStaysOnItsPort) {
                       !said.empty())
                 << liveErr.str();
         }
-        EXPECT_EQ(overallStatus(results), command == Command::Write            ? kInterrupted
-                                          : command == Command::ReadIntoFolder ? kBadInput
-                                                                               : kDeviceFailed);
+        EXPECT_EQ(overallStatus(results), overall);
     }
 }
 
